@@ -2,10 +2,12 @@
 # Long fuzz campaigns: runs each target, one after the other on one core, for RUNS
 # executions in chunks, and keeps going where an earlier campaign stopped.
 #   scripts/fuzz_long.sh [RUNS] [target...]      (RUNS defaults to 10000000)
-# Executions are counted in build/fuzz-long/ledger (target, seed, runs, seconds per
-# chunk); a target whose ledger total has reached RUNS is skipped. Each chunk grows a
-# work corpus in build/fuzz-long/<target>; after each chunk what adds coverage is
-# merged into fuzz/corpus/<target>, where ./test.sh replays it. Extra seed folders
+# Executions are counted in fuzz/ledger (target, seed, runs, seconds per chunk), which
+# is kept in the repository beside the corpora, so that a campaign goes on from any
+# clone; another ledger can be given in VEXA_FUZZ_LEDGER. A target whose ledger total
+# has reached RUNS is skipped. Each chunk grows a work corpus in build/fuzz-long/<target>;
+# after each chunk what adds coverage is merged into fuzz/corpus/<target>, where
+# ./test.sh replays it. Extra seed folders
 # (e.g. corpora grown elsewhere) can be given in VEXA_FUZZ_SEEDS, separated by ':'.
 # A second campaign of the same target, on another core, is started with
 # VEXA_FUZZ_WORKER=2 (up to 9): it has a work corpus and seeds of its own and shares
@@ -20,7 +22,8 @@ chunk=${VEXA_FUZZ_CHUNK:-500000}
 worker=${VEXA_FUZZ_WORKER:-1}
 [[ $worker =~ ^[1-9]$ ]] || { echo "VEXA_FUZZ_WORKER must be 1 to 9" >&2; exit 2; }
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bps_apply_fuzz ips_apply_fuzz ini_fuzz stage_load_fuzz decompress_fuzz tiled_import_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(bps_apply_fuzz ips_apply_fuzz ini_fuzz stage_load_fuzz decompress_fuzz tiled_import_fuzz
+                                   clipboard_fuzz dialog_template_fuzz terrain_blocks_fuzz)
 
 # Campaigns may run side by side, one per core; they share the build, which one of
 # them at a time brings up to date.
@@ -32,7 +35,7 @@ mkdir -p build
 ) 9> build/fuzz.lock
 out=build/fuzz-long
 mkdir -p "$out/bin"
-ledger=$out/ledger
+ledger=${VEXA_FUZZ_LEDGER:-fuzz/ledger}
 touch "$ledger"
 
 # Recording where each allocation came from costs a long run more than a tenth of its
